@@ -9,11 +9,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (processor.loadBankFile (AlxFuzzHost::fileWith (data, size)))
     {
         AlxMessageLoop::deliverPending();
+        const bool checks = AlxFuzzHost::checksProperties (data, size);
 
-        if (AlxFuzzHost::checksProperties (data, size))
+        if (checks)
             AlxFuzzHost::requireRoundTrip (-1);
 
         AlxFuzzHost::restore (-1);
+
+        if (checks)
+            AlxFuzzHost::requireRestoredBank();
     }
 
     AlxMessageLoop::deliverPending();

@@ -2,7 +2,10 @@
 
 #include "support/AlxMessageLoop.h"
 
+#include "framework/AlxStateNames.h"
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 
@@ -10,6 +13,82 @@ namespace AlxFuzzHost
 {
     namespace
     {
+        // What restoring a program sets, as it stood when the processor was built: each program
+        // set's id and each of its parameters' value, over every module. Comparing the processor
+        // with it costs a fraction of restoring the program from its document, and most inputs
+        // change a few programs only.
+        class ProgramState
+        {
+        public:
+            ProgramState() = default;
+
+            ProgramState (const AlxModule& root, int program)
+            {
+                visit (root, program, [this] (int setId) { setIds.push_back (setId); },
+                       [this] (const Value& value) { values.push_back (value); });
+            }
+
+            bool matches (const AlxModule& root, int program) const
+            {
+                size_t nextSet = 0, nextValue = 0;
+                bool same = true;
+                visit (root, program,
+                       [&] (int setId) { same = same && nextSet < setIds.size() && setIds[nextSet++] == setId; },
+                       [&] (const Value& value) { same = same && nextValue < values.size() && values[nextValue++] == value; });
+                return same && nextSet == setIds.size() && nextValue == values.size();
+            }
+
+        private:
+            struct Value
+            {
+                int index;
+                float real;
+
+                // Bitwise, so that a value that is not a number compares equal to itself.
+                bool operator== (const Value& other) const
+                {
+                    return index == other.index && std::memcmp (&real, &other.real, sizeof (real)) == 0;
+                }
+            };
+
+            template <typename SetVisitor, typename ValueVisitor>
+            static void visit (const AlxModule& module, int program, SetVisitor&& onSet, ValueVisitor&& onValue)
+            {
+                if (auto* set = module.getProgramSet (program))
+                    visit (*set, onSet, onValue);
+
+                for (auto& child : module.getChildren())
+                    visit (*child, program, onSet, onValue);
+            }
+
+            template <typename SetVisitor, typename ValueVisitor>
+            static void visit (const AlxParameterSet& set, SetVisitor&& onSet, ValueVisitor&& onValue)
+            {
+                onSet (set.getId());
+
+                for (auto& p : set.getParameters())
+                    onValue ({ p->getValueIndex(), p->getRealValue() });
+
+                for (auto& subset : set.getSubsets())
+                    visit (*subset, onSet, onValue);
+            }
+
+            std::vector<int> setIds;
+            std::vector<Value> values;
+        };
+
+        // The bank's document with every module's programs taken out: what a bank holds besides
+        // them (global settings, properties, the modules' own state).
+        void removePrograms (juce::XmlElement& module)
+        {
+            if (auto* programs = module.getChildByName (AlxStateNames::programs))
+                module.removeChildElement (programs, true);
+
+            if (auto* children = module.getChildByName ("cm"))
+                for (auto* child : children->getChildWithTagNameIterator (AlxStateNames::module))
+                    removePrograms (*child);
+        }
+
         struct Host
         {
             Host()
@@ -22,19 +101,41 @@ namespace AlxFuzzHost
                 filter.initialise();
                 AlxMessageLoop::deliverPending();
                 auto& root = *filter.getRootModule();
-                initialBank = root.createXml (false, 0);
+                bankWithoutPrograms = root.createXml (false, 0);
+                removePrograms (*bankWithoutPrograms);
+                root.saveBankChunk (initialBankChunk);
+                keepProperties (root);
 
                 for (int program = 0; program < numPrograms; ++program)
+                {
                     initialPrograms[program] = root.createXml (true, program);
+                    initialProgramStates[program] = ProgramState (root, program);
+                }
             }
 
             juce::ScopedJuceInitialiser_GUI juce;
             AlxPlimsarFilter filter;
             // The state as parsed documents: restoring skips reading the text, which would cost
             // more than the input itself.
-            std::unique_ptr<juce::XmlElement> initialBank;
+            std::unique_ptr<juce::XmlElement> bankWithoutPrograms;
+            juce::MemoryBlock initialBankChunk;
             static constexpr int numPrograms = 128;
             std::unique_ptr<juce::XmlElement> initialPrograms[numPrograms];
+            ProgramState initialProgramStates[numPrograms];
+            // Each module's free-form properties. Loading a bank sets the properties its document
+            // names and keeps the others, so restoring from the document alone would leave the
+            // ones an input added.
+            std::vector<std::pair<AlxPropertySet*, juce::StringPairArray>> initialProperties;
+
+        private:
+            void keepProperties (const AlxModule& module)
+            {
+                if (auto* properties = module.getPropertySet())
+                    initialProperties.emplace_back (properties, properties->getAllProperties());
+
+                for (auto& child : module.getChildren())
+                    keepProperties (*child);
+            }
         };
 
         Host& host()
@@ -51,14 +152,48 @@ namespace AlxFuzzHost
 
     void restore (int programIndex)
     {
-        // What loading a chunk does once the document is parsed.
+        // What loading a chunk does once the document is parsed. A bank is put back in steps:
+        // the modules' properties, what the bank holds besides the programs, then each program
+        // that differs from its first state. The programs come last because the step before puts
+        // back the value lists their values are counted in.
+        auto& h = host();
         auto& root = *processor().getRootModule();
-        const bool bank = programIndex < 0;
-        root.restoreXml (bank ? *host().initialBank : *host().initialPrograms[programIndex], ! bank, programIndex, false);
+
+        if (programIndex < 0)
+        {
+            for (auto& [properties, initial] : h.initialProperties)
+            {
+                if (properties->getAllProperties() != initial)
+                {
+                    properties->clear();
+
+                    for (auto& key : initial.getAllKeys())
+                        properties->setValue (key, initial[key]);
+                }
+            }
+
+            root.restoreXml (*h.bankWithoutPrograms, false, 0, false);
+
+            for (int program = 0; program < Host::numPrograms; ++program)
+                if (! h.initialProgramStates[program].matches (root, program))
+                    root.restoreXml (*h.initialPrograms[program], true, program, false);
+        }
+        else
+        {
+            root.restoreXml (*h.initialPrograms[programIndex], true, programIndex, false);
+        }
+
         root.domainsChanged();
         root.stateLoaded();
         root.resendParameterValues();
         AlxMessageLoop::deliverPending();
+    }
+
+    void requireRestoredBank()
+    {
+        juce::MemoryBlock bank;
+        processor().getRootModule()->saveBankChunk (bank);
+        require (bank == host().initialBankChunk, "restoring puts back the bank the processor was built with");
     }
 
     void forgetNames()

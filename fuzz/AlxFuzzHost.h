@@ -23,6 +23,11 @@ namespace AlxFuzzHost
     // (programIndex < 0) or one program.
     void restore (int programIndex);
 
+    // Stops the run when the processor's bank differs from the one it was built with. Checked
+    // after restoring the bank, on the inputs that check properties: restoring leaves out the
+    // programs that look unchanged, and this shows a state it missed.
+    void requireRestoredBank();
+
     // Forgets the names the input's documents brought into JUCE's pool of strings (every tag and
     // attribute name read is kept there). Call at the end of every input: left in the pool, the
     // names of millions of fuzzed documents make each lookup slower, and every input that adds

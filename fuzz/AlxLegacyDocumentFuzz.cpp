@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             AlxFuzzHost::requireRoundTrip (-1);
 
         AlxFuzzHost::restore (-1);
+
+        if (checks)
+            AlxFuzzHost::requireRestoredBank();
     }
 
     if (root.loadProgramChunk (program, chunk.getData(), chunk.getSize()))

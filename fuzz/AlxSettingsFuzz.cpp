@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         AlxMessageLoop::deliverPending();
         AlxFuzzHost::restore (-1);
+
+        if (AlxFuzzHost::checksProperties (data, size))
+            AlxFuzzHost::requireRestoredBank();
     }
 
     AlxMessageLoop::deliverPending();
