@@ -166,13 +166,16 @@ std::unique_ptr<juce::XmlElement> AlxStandaloneSettings::getAudioSetup (const ju
 
     // The device manager reads the sample rate with JUCE's number reader, which overflows on an
     // exponent of ten digits or more. A rate that is not a positive finite number is dropped, and
-    // the device manager then uses the device's own.
-    if (setup != nullptr && setup->hasAttribute (audioDeviceRateKey))
+    // the device manager then uses the device's own. A document may name the rate more than once
+    // and the device manager reads the first, so each first one is looked at until one holds.
+    while (setup != nullptr && setup->hasAttribute (audioDeviceRateKey))
     {
         const auto rate = AlxNumberText::attribute (*setup, audioDeviceRateKey, 0.0);
 
-        if (! (std::isfinite (rate) && rate > 0.0))
-            setup->removeAttribute (audioDeviceRateKey);
+        if (std::isfinite (rate) && rate > 0.0)
+            break;
+
+        setup->removeAttribute (audioDeviceRateKey);
     }
 
     return setup;

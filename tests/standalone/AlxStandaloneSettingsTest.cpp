@@ -155,6 +155,28 @@ TEST (AlxStandaloneSettings, anAudioSetupIsHandedOnWithItsSampleRateOnlyWhenThat
     }
 }
 
+TEST (AlxStandaloneSettings, aSampleRateNamedTwiceIsHandedOnOnlyAsAPositiveNumber)
+{
+    // The reader keeps both attributes and the device manager reads the first.
+    struct Case { const char* rates; const char* handedOn; };
+    const Case cases[] = {
+        { R"(audioDeviceRate="1e5555555555" audioDeviceRate="1e5555555555")", "dropped" },
+        { R"(audioDeviceRate="fast" audioDeviceRate="48000")", "48000" },
+        { R"(audioDeviceRate="44100" audioDeviceRate="1e5555555555")", "44100" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.rates);
+        juce::PropertySet settings;
+        settings.setValue (AlxStandaloneSettings::audioSetupKey, juce::String ("<DEVICESETUP deviceType=\"JACK\" ") + c.rates + "/>");
+
+        const auto setup = AlxStandaloneSettings::getAudioSetup (settings);
+        ASSERT_NE (setup, nullptr);
+        EXPECT_EQ (setup->getStringAttribute ("audioDeviceRate", "dropped"), c.handedOn);
+    }
+}
+
 TEST (AlxStandaloneSettings, storesAnEmptyAudioSetupForADeviceManagerWithoutAnExplicitOne)
 {
     juce::PropertySet settings;
