@@ -133,20 +133,41 @@ double AlxLFOGroupModule::Reading::steadyUntil (double t) const
     return keeps (t) ? recentTo : t;
 }
 
-AlxValue* AlxLFOGroupModule::Reading::at (double t) const
+void AlxLFOGroupModule::Reading::forgetLastLook()
 {
-    if (lfo == nullptr)
-        return fixed;
+    recent = nullptr;
+    ownLook.known = false;
+}
 
-    if (keeps (t))
-        return recent;
+void AlxLFOGroupModule::Reading::startBlock (std::initializer_list<Reading*> readings)
+{
+    for (auto* reading : readings)
+        reading->forgetLastLook();
 
+    for (auto first = readings.begin(); first != readings.end(); ++first)
+    {
+        auto* reading = *first;
+        reading->sharedLook = nullptr;
+
+        if (reading->lfo == nullptr)
+            continue;
+
+        for (auto other = readings.begin(); other != first; ++other)
+        {
+            if ((*other)->lfo == reading->lfo)
+            {
+                reading->sharedLook = &(*other)->ownLook;
+                break;
+            }
+        }
+    }
+}
+
+AlxLFOGroupModule::Reading::Look AlxLFOGroupModule::Reading::lookAt (double t) const
+{
+    Look look;
     double stepLength = 0.0;
-    const double level = lfo->valueAt (t, stepLength);
-    // Level 0 selects the first value, like the smallest positive level.
-    const int count = (int) values->size();
-    const int index = juce::jlimit (0, count - 1, (int) std::ceil (count * level) - 1);
-    auto* value = (*values)[(size_t) index].get();
+    look.level = lfo->valueAt (t, stepLength);
 
     // The LFO finds its step from t in its own rounding; a margin of a thousandth of a step on
     // either side keeps every time counted here as inside a step inside it there too. Far from
@@ -160,10 +181,38 @@ AlxValue* AlxLFOGroupModule::Reading::at (double t) const
 
         if (step - first > margin && first + 1.0 - step > margin)
         {
-            recent = value;
-            recentFrom = (first + margin) * stepLength;
-            recentTo = (first + 1.0 - margin) * stepLength;
+            look.known = true;
+            look.from = (first + margin) * stepLength;
+            look.to = (first + 1.0 - margin) * stepLength;
         }
+    }
+
+    return look;
+}
+
+AlxValue* AlxLFOGroupModule::Reading::at (double t) const
+{
+    if (lfo == nullptr)
+        return fixed;
+
+    if (keeps (t))
+        return recent;
+
+    auto& look = sharedLook != nullptr ? *sharedLook : ownLook;
+
+    if (! look.holds (t))
+        look = lookAt (t);
+
+    // Level 0 selects the first value, like the smallest positive level.
+    const int count = (int) values->size();
+    const int index = juce::jlimit (0, count - 1, (int) std::ceil (count * look.level) - 1);
+    auto* value = (*values)[(size_t) index].get();
+
+    if (look.known)
+    {
+        recent = value;
+        recentFrom = look.from;
+        recentTo = look.to;
     }
 
     return value;

@@ -5,6 +5,7 @@
 #include "modules/AlxLFODomainSet.h"
 
 #include <array>
+#include <initializer_list>
 
 class AlxLFO;
 class AlxLFOModule;
@@ -50,7 +51,7 @@ public:
 
     // p read at many times while its settings stay put (within one block on the audio thread):
     // the LFO that takes it over, or its own value, is found once, and the LFO is looked at again
-    // only when a time leaves the table step of the last one. at(t) gives what modulatedValue gives.
+    // only when a time leaves the table step of the last look. at(t) gives what modulatedValue gives.
     class Reading
     {
     public:
@@ -60,19 +61,42 @@ public:
         double steadyUntil (double t) const;
         // Whether an LFO takes p over (also when p has no values for it to choose from).
         bool isModulated() const { return modulated; }
-        // Drops the value of the last look, so that the next time asked for looks at the LFO:
-        // a reading kept from one block to the next sees changes of the LFO's own settings.
-        void forgetLastLook() { recent = nullptr; }
+        // Starts a block for readings kept from block to block: each forgets its last look, and
+        // readings of the same LFO share their looks from then on, so that one look at a table
+        // step serves them all. Each reading then uses the look of the first one of its LFO in
+        // the list, which must stay where it is while any of them (or a copy) is read.
+        static void startBlock (std::initializer_list<Reading*> readings);
 
     private:
         friend class AlxLFOGroupModule;
+
+        // The LFO's level over one table step, which holds for times strictly between from and
+        // to; known is false until a look finds such a step.
+        struct Look
+        {
+            double level = 0.0;
+            double from = 0.0, to = 0.0;
+            bool known = false;
+
+            bool holds (double t) const { return known && t > from && t < to; }
+        };
+
+        // Drops the last look, so that the next time asked for looks at the LFO: a reading kept
+        // from one block to the next sees changes of the LFO's own settings.
+        void forgetLastLook();
         // Whether the value of the last look holds at t.
         bool keeps (double t) const { return recent != nullptr && t > recentFrom && t < recentTo; }
+        // The LFO's level at t, and the table step it holds for.
+        Look lookAt (double t) const;
 
         bool modulated = false;
         const AlxLFO* lfo = nullptr;
         AlxValue* fixed = nullptr;
         const AlxDomain::Values* values = nullptr;
+        // The last look, this reading's own or (sharedLook) the one it shares with the other
+        // readings of its LFO.
+        mutable Look ownLook;
+        Look* sharedLook = nullptr;
         // The value of the last look, which holds for times strictly between these two.
         mutable AlxValue* recent = nullptr;
         mutable double recentFrom = 0.0, recentTo = 0.0;

@@ -150,9 +150,8 @@ AlxTriggerModule::BlockSettings& AlxTriggerModule::blockSettings()
         return settingsOfBlocks.get (read);
     }
 
-    for (auto* reading : { &s->readings.step, &s->readings.velocity, &s->readings.gate,
-                           &s->groove.pattern, &s->groove.amount, &s->groove.width })
-        reading->forgetLastLook();
+    AlxLFOGroupModule::Reading::startBlock ({ &s->readings.step, &s->readings.velocity, &s->readings.gate,
+                                              &s->groove.pattern, &s->groove.amount, &s->groove.width });
 
     return *s;
 }

@@ -151,6 +151,31 @@ TEST_F (LfoFixture, aTimeSignatureChangeReachesTheLfoAtItsNextRead)
     EXPECT_EQ (lfo1.getGenerator().getTableSize(), 510);
 }
 
+namespace
+{
+    // Sample by sample at 44.1 kHz and 120 bpm around the song start, both ways; the step
+    // boundaries of a table step of the given length and a hair on either side; far into the song.
+    std::vector<double> timesAcrossSteps (double step)
+    {
+        std::vector<double> times;
+
+        for (int i = -3000; i <= 3000; ++i)
+            times.push_back (i / 22050.0);
+
+        for (int i = 3000; i >= -3000; i -= 7)
+            times.push_back (i / 22050.0);
+
+        for (int k = -5; k <= 5; ++k)
+            for (double t : { k * step, std::nextafter (k * step, -1.0e9), std::nextafter (k * step, 1.0e9) })
+                times.push_back (t);
+
+        for (int i = 0; i < 2000; ++i)
+            times.push_back (1.0e6 + i / 22050.0);
+
+        return times;
+    }
+}
+
 TEST_F (LfoFixture, aReadingKeptOverManyTimesGivesWhatAFreshReadGivesAtEachOne)
 {
     // Noise and a phase make every table step differ, also from its neighbours' noise.
@@ -163,32 +188,57 @@ TEST_F (LfoFixture, aReadingKeptOverManyTimesGivesWhatAFreshReadGivesAtEachOne)
 
     auto* gate = trigger.getGateParameter();
     const int numerator = transport.getNumerator(), denominator = transport.getDenominator();
-    const double step = 1.0 / lfo1.getGenerator().samplesPerQuarter();
-    std::vector<double> times;
-
-    // Sample by sample at 44.1 kHz and 120 bpm around the song start, both ways; the step
-    // boundaries themselves and a hair on either side; far into the song.
-    for (int i = -3000; i <= 3000; ++i)
-        times.push_back (i / 22050.0);
-
-    for (int i = 3000; i >= -3000; i -= 7)
-        times.push_back (i / 22050.0);
-
-    for (int k = -5; k <= 5; ++k)
-        for (double t : { k * step, std::nextafter (k * step, -1.0e9), std::nextafter (k * step, 1.0e9) })
-            times.push_back (t);
-
-    for (int i = 0; i < 2000; ++i)
-        times.push_back (1.0e6 + i / 22050.0);
-
     const auto reading = group.readingOf (gate, numerator, denominator);
     int differences = 0;
 
-    for (double t : times)
+    for (double t : timesAcrossSteps (1.0 / lfo1.getGenerator().samplesPerQuarter()))
     {
         bool modulated = false;
         differences += reading.at (t) != group.modulatedValue (gate, t, modulated) ? 1 : 0;
     }
 
     EXPECT_EQ (differences, 0);
+}
+
+TEST_F (LfoFixture, readingsThatShareTheirLfosLooksGiveWhatFreshReadsGive)
+{
+    // The step and the gate follow LFO1 and share its looks, each cutting the level into its
+    // own values; the velocity follows LFO2, whose steps are half as long. Read in turn, each
+    // reading meets steps another one looked at first.
+    path.select (lfo1.getShapeParameter(), "Sin");
+    path.select (lfo1.getNoiseParameter(), "30 %");
+    path.select (lfo2.getShapeParameter(), "Tria");
+    path.select (lfo2.getFrequencyParameter(), "2");
+    path.select (lfo2.getNoiseParameter(), "30 %");
+    path.select (stepSource(), "LFO1");
+    path.select (gateSource(), "LFO1");
+    path.select (trigger.getProgramParameters()->findById (AlxTriggerModule::velocitySourceId), "LFO2");
+    host.deliver();
+
+    const int numerator = transport.getNumerator(), denominator = transport.getDenominator();
+    AlxParameter* parameters[] = { trigger.getStepParameter(), trigger.getVelocityParameter(), trigger.getGateParameter() };
+    AlxLFOGroupModule::Reading readings[3];
+
+    for (int i = 0; i < 3; ++i)
+        readings[i] = group.readingOf (parameters[i], numerator, denominator);
+
+    AlxLFOGroupModule::Reading::startBlock ({ &readings[0], &readings[1], &readings[2] });
+    const auto times = timesAcrossSteps (1.0 / lfo2.getGenerator().samplesPerQuarter());
+    int differences = 0;
+
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        // The order of the readings turns with each time.
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const size_t r = (i + k) % 3;
+            bool modulated = false;
+            differences += readings[r].at (times[i]) != group.modulatedValue (parameters[r], times[i], modulated) ? 1 : 0;
+        }
+    }
+
+    EXPECT_EQ (differences, 0);
+
+    for (auto& reading : readings)
+        EXPECT_TRUE (reading.isModulated());
 }
