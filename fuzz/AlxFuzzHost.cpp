@@ -13,10 +13,9 @@ namespace AlxFuzzHost
 {
     namespace
     {
-        // What restoring a program sets, as it stood when the processor was built: each program
-        // set's id and each of its parameters' value, over every module. Comparing the processor
-        // with it costs a fraction of restoring the program from its document, and most inputs
-        // change a few programs only.
+        // Each parameter's value in one program, as it stood when the processor was built, over
+        // every module. Comparing the processor with it costs a fraction of restoring the program
+        // from its document, and most inputs change a few programs only.
         class ProgramState
         {
         public:
@@ -24,18 +23,16 @@ namespace AlxFuzzHost
 
             ProgramState (const AlxModule& root, int program)
             {
-                visit (root, program, [this] (int setId) { setIds.push_back (setId); },
-                       [this] (const Value& value) { values.push_back (value); });
+                visit (root, program, [this] (const Value& value) { values.push_back (value); });
             }
 
             bool matches (const AlxModule& root, int program) const
             {
-                size_t nextSet = 0, nextValue = 0;
+                size_t next = 0;
                 bool same = true;
                 visit (root, program,
-                       [&] (int setId) { same = same && nextSet < setIds.size() && setIds[nextSet++] == setId; },
-                       [&] (const Value& value) { same = same && nextValue < values.size() && values[nextValue++] == value; });
-                return same && nextSet == setIds.size() && nextValue == values.size();
+                       [&] (const Value& value) { same = same && next < values.size() && values[next++] == value; });
+                return same && next == values.size();
             }
 
         private:
@@ -51,30 +48,68 @@ namespace AlxFuzzHost
                 }
             };
 
-            template <typename SetVisitor, typename ValueVisitor>
-            static void visit (const AlxModule& module, int program, SetVisitor&& onSet, ValueVisitor&& onValue)
+            template <typename ValueVisitor>
+            static void visit (const AlxModule& module, int program, ValueVisitor&& onValue)
             {
                 if (auto* set = module.getProgramSet (program))
-                    visit (*set, onSet, onValue);
+                    visit (*set, onValue);
 
                 for (auto& child : module.getChildren())
-                    visit (*child, program, onSet, onValue);
+                    visit (*child, program, onValue);
             }
 
-            template <typename SetVisitor, typename ValueVisitor>
-            static void visit (const AlxParameterSet& set, SetVisitor&& onSet, ValueVisitor&& onValue)
+            template <typename ValueVisitor>
+            static void visit (const AlxParameterSet& set, ValueVisitor&& onValue)
             {
-                onSet (set.getId());
-
                 for (auto& p : set.getParameters())
                     onValue ({ p->getValueIndex(), p->getRealValue() });
 
                 for (auto& subset : set.getSubsets())
-                    visit (*subset, onSet, onValue);
+                    visit (*subset, onValue);
             }
 
-            std::vector<int> setIds;
             std::vector<Value> values;
+        };
+
+        // Every parameter set's id as it stood when the processor was built. A document sets the id
+        // of a set whose element names one and leaves it otherwise, and the documents the processor
+        // writes name only ids other than 0: restoring from them cannot put back an id an input
+        // changed, so the ids are put back directly.
+        class SetIds
+        {
+        public:
+            SetIds() = default;
+
+            explicit SetIds (const AlxModule& root) { add (root); }
+
+            void restore() const
+            {
+                for (auto& [set, id] : ids)
+                    if (set->getId() != id)
+                        set->setId (id);
+            }
+
+        private:
+            void add (const AlxModule& module)
+            {
+                add (*module.getGlobalParameters());
+
+                for (auto& set : module.getProgramSets())
+                    add (*set);
+
+                for (auto& child : module.getChildren())
+                    add (*child);
+            }
+
+            void add (AlxParameterSet& set)
+            {
+                ids.emplace_back (&set, set.getId());
+
+                for (auto& subset : set.getSubsets())
+                    add (*subset);
+            }
+
+            std::vector<std::pair<AlxParameterSet*, int>> ids;
         };
 
         // The bank's document with every module's programs taken out: what a bank holds besides
@@ -105,6 +140,7 @@ namespace AlxFuzzHost
                 removePrograms (*bankWithoutPrograms);
                 root.saveBankChunk (initialBankChunk);
                 keepProperties (root);
+                initialSetIds = SetIds (root);
 
                 for (int program = 0; program < numPrograms; ++program)
                 {
@@ -115,6 +151,7 @@ namespace AlxFuzzHost
 
             juce::ScopedJuceInitialiser_GUI juce;
             AlxPlimsarFilter filter;
+            SetIds initialSetIds;
             // The state as parsed documents: restoring skips reading the text, which would cost
             // more than the input itself.
             std::unique_ptr<juce::XmlElement> bankWithoutPrograms;
@@ -152,12 +189,13 @@ namespace AlxFuzzHost
 
     void restore (int programIndex)
     {
-        // What loading a chunk does once the document is parsed. A bank is put back in steps:
-        // the modules' properties, what the bank holds besides the programs, then each program
-        // that differs from its first state. The programs come last because the step before puts
-        // back the value lists their values are counted in.
+        // What loading a chunk does once the document is parsed, after the set ids are put back.
+        // A bank is put back in steps: the modules' properties, what the bank holds besides the
+        // programs, then each program whose values differ from their first state. The programs
+        // come last because the step before puts back the value lists their values are counted in.
         auto& h = host();
         auto& root = *processor().getRootModule();
+        h.initialSetIds.restore();
 
         if (programIndex < 0)
         {
