@@ -46,9 +46,14 @@ def run_application(application, env, mode, log_path, expected_position=None, qu
     with open(log_path, "w") as log, Processes() as processes:
         app = processes.add(subprocess.Popen([application], env=env, stdout=log, stderr=subprocess.STDOUT), kill=True)
         # The window is created at a default size and then given its own; wait for the latter.
-        wait_for(lambda: (find_window(env) or ("", 0, 0))[1:3] == WINDOW_SIZE, 30)
+        # A start beside the heavier tests (the plug-in hosts, a sanitized build) can take many
+        # seconds, so the wait is long; a failure says whether the application was still running.
+        wait_for(lambda: (find_window(env) or ("", 0, 0))[1:3] == WINDOW_SIZE, 90)
         window = find_window(env)
-        check(window is not None, "no application window appeared")
+        if window is None:
+            with open(log_path) as output:
+                check(False, "no application window appeared (%s); its output:\n%s"
+                      % ("still running" if app.poll() is None else "exit code %d" % app.returncode, output.read()))
         title, width, height, x, y = window
         check((width, height) == WINDOW_SIZE, "window is %dx%d" % (width, height))
         if expected_position is None:
