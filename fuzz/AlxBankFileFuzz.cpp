@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             AlxFuzzHost::requireRestoredBank();
     }
 
-    AlxMessageLoop::deliverPending();
-    AlxFuzzHost::forgetNames();
+    AlxFuzzHost::endInput();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "support/AlxMessageLoop.h"
 
+#include "framework/AlxMessagePump.h"
 #include "framework/AlxStateNames.h"
 
 #include <cstdio>
@@ -15,24 +16,23 @@ namespace AlxFuzzHost
     {
         // Each parameter's value in one program, as it stood when the processor was built, over
         // every module. Comparing the processor with it costs a fraction of restoring the program
-        // from its document, and most inputs change a few programs only.
+        // from its document, and most inputs change a few programs only. The parameters are kept
+        // in a flat list: loading never adds or removes one, and the comparison runs for every
+        // program after every input that loaded.
         class ProgramState
         {
         public:
             ProgramState() = default;
 
-            ProgramState (const AlxModule& root, int program)
-            {
-                visit (root, program, [this] (const Value& value) { values.push_back (value); });
-            }
+            ProgramState (const AlxModule& root, int program) { add (root, program); }
 
-            bool matches (const AlxModule& root, int program) const
+            bool matches() const
             {
-                size_t next = 0;
-                bool same = true;
-                visit (root, program,
-                       [&] (const Value& value) { same = same && next < values.size() && values[next++] == value; });
-                return same && next == values.size();
+                for (auto& [parameter, value] : values)
+                    if (! (Value::of (*parameter) == value))
+                        return false;
+
+                return true;
             }
 
         private:
@@ -41,6 +41,8 @@ namespace AlxFuzzHost
                 int index;
                 float real;
 
+                static Value of (const AlxParameter& p) { return { p.getValueIndex(), p.getRealValue() }; }
+
                 // Bitwise, so that a value that is not a number compares equal to itself.
                 bool operator== (const Value& other) const
                 {
@@ -48,27 +50,25 @@ namespace AlxFuzzHost
                 }
             };
 
-            template <typename ValueVisitor>
-            static void visit (const AlxModule& module, int program, ValueVisitor&& onValue)
+            void add (const AlxModule& module, int program)
             {
                 if (auto* set = module.getProgramSet (program))
-                    visit (*set, onValue);
+                    add (*set);
 
                 for (auto& child : module.getChildren())
-                    visit (*child, program, onValue);
+                    add (*child, program);
             }
 
-            template <typename ValueVisitor>
-            static void visit (const AlxParameterSet& set, ValueVisitor&& onValue)
+            void add (const AlxParameterSet& set)
             {
                 for (auto& p : set.getParameters())
-                    onValue ({ p->getValueIndex(), p->getRealValue() });
+                    values.emplace_back (p.get(), Value::of (*p));
 
                 for (auto& subset : set.getSubsets())
-                    visit (*subset, onValue);
+                    add (*subset);
             }
 
-            std::vector<Value> values;
+            std::vector<std::pair<const AlxParameter*, Value>> values;
         };
 
         // Every parameter set's id as it stood when the processor was built. A document sets the id
@@ -213,7 +213,7 @@ namespace AlxFuzzHost
             root.restoreXml (*h.bankWithoutPrograms, false, 0, false);
 
             for (int program = 0; program < Host::numPrograms; ++program)
-                if (! h.initialProgramStates[program].matches (root, program))
+                if (! h.initialProgramStates[program].matches())
                     root.restoreXml (*h.initialPrograms[program], true, program, false);
         }
         else
@@ -239,6 +239,12 @@ namespace AlxFuzzHost
         juce::StringPool::getGlobalPool().garbageCollect();
     }
 
+    void endInput()
+    {
+        AlxMessagePump::deliverPosted();
+        forgetNames();
+    }
+
     juce::File fileWith (const std::uint8_t* data, size_t size)
     {
         // One file per process, removed when the run ends.
@@ -251,15 +257,13 @@ namespace AlxFuzzHost
                                         .getChildFile ("plimsar-fuzz-" + juce::Uuid().toString());
         };
 
+        // Written in place: File::replaceWithData goes through a temporary file and a rename, some
+        // twenty system calls per input where this takes three.
         static const Input input;
         const auto& file = input.file;
-        file.deleteFile();
-
-        if (size > 0)
-            file.replaceWithData (data, size);
-        else
-            file.create();
-
+        auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
+        const bool written = out != nullptr && std::fwrite (data, 1, size, out) == size;
+        require (out != nullptr && std::fclose (out) == 0 && written, "the input is written to its file");
         return file;
     }
 

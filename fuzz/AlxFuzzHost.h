@@ -34,6 +34,12 @@ namespace AlxFuzzHost
     // one looks to libFuzzer like a leak, which it checks by running the input again.
     void forgetNames();
 
+    // Ends the run of an input that loads into the processor: delivers what the run left posted
+    // (restoring delivers everything a loaded input posted, so most runs have nothing left, and a
+    // delivery that finds nothing still costs a trip through the system queue), then forgets the
+    // input's names.
+    void endInput();
+
     // The input as the content of a file in memory-backed storage.
     juce::File fileWith (const std::uint8_t* data, size_t size);
 

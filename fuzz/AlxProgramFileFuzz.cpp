@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         AlxFuzzHost::restore (program);
     }
 
-    AlxMessageLoop::deliverPending();
-    AlxFuzzHost::forgetNames();
+    AlxFuzzHost::endInput();
     return 0;
 }
