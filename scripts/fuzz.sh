@@ -38,8 +38,13 @@ echo "fuzz: build took $(( $(date +%s) - build_start )) s"
 
 # Every allocation records its call stack for a report: five frames say where a block came from
 # at a fraction of the default 30's cost in these deep XML readers. Running a kept input alone
-# under the target with malloc_context_size=30 shows the whole stacks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:malloc_context_size=5}
+# under the target with malloc_context_size=30 shows the whole stacks. Two more settings trade
+# reach the fuzzer does not need for speed (profiled on the bank targets): new blocks are not
+# filled with a marker byte (that fill was some 3 % of the run; the sanitizer does not report reads
+# of uninitialised memory either way), and freed blocks wait in a quarantine of 64 MB instead of
+# 256 MB before reuse (43 % fewer page faults; a block freed and then used within one input, which
+# allocates a few MB at most, is still caught).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:malloc_context_size=5:max_malloc_fill_size=0:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 dictionary_of() {
