@@ -1,5 +1,7 @@
 #include "core/AlxLegacyDocument.h"
 
+#include "framework/AlxStateNames.h"
+
 #include <map>
 #include <vector>
 
@@ -92,19 +94,28 @@ namespace
         return record;
     }
 
+    // A new last child, named by one of the names made once: a converted bank holds some ten
+    // thousand elements, and naming each by text would look the text up in JUCE's string pool.
+    juce::XmlElement* addChild (juce::XmlElement& parent, const juce::Identifier& tag)
+    {
+        auto* child = new juce::XmlElement (tag);
+        parent.addChildElement (child);
+        return child;
+    }
+
     // `ps` with one `pv` per entry of the module, in legacy order.
     void addParameterSet (juce::XmlElement& parent, const std::vector<Entry>& entries, int moduleId)
     {
-        auto* ps = parent.createNewChildElement ("ps");
+        auto* ps = addChild (parent, AlxStateNames::parameterSet);
 
         for (auto& entry : entries)
         {
             if (entry.moduleId != moduleId)
                 continue;
 
-            auto* pv = ps->createNewChildElement ("pv");
-            pv->setAttribute ("i", entry.parameterId);
-            pv->setAttribute ("v", entry.value);
+            auto* pv = addChild (*ps, AlxStateNames::parameterValue);
+            pv->setAttribute (AlxStateNames::id, entry.parameterId);
+            pv->setAttribute (AlxStateNames::value, entry.value);
         }
     }
 
@@ -119,8 +130,8 @@ namespace
         for (size_t k = 0; k < programs.size(); ++k)
         {
             auto* val = names->createNewChildElement ("val");
-            val->setAttribute ("i", (int) k);
-            val->setAttribute ("n", programs[k].name);
+            val->setAttribute (AlxStateNames::id, (int) k);
+            val->setAttribute (AlxStateNames::name, programs[k].name);
         }
     }
 
@@ -129,10 +140,10 @@ namespace
     {
         const bool programOnly = tag == "fxp";
         auto document = std::make_unique<juce::XmlElement> (tag);
-        auto* root = document->createNewChildElement ("mod");
-        root->setAttribute ("i", rootId);
-        root->setAttribute ("n", pluginName);
-        root->setAttribute ("v", version);
+        auto* root = addChild (*document, AlxStateNames::module);
+        root->setAttribute (AlxStateNames::id, rootId);
+        root->setAttribute (AlxStateNames::name, pluginName);
+        root->setAttribute (AlxStateNames::version, version);
 
         std::map<int, juce::XmlElement*> modules { { rootId, root } };
 
@@ -144,8 +155,8 @@ namespace
             if (cm == nullptr)
                 cm = parent->createNewChildElement ("cm");
 
-            auto* module = cm->createNewChildElement ("mod");
-            module->setAttribute ("i", slot.id);
+            auto* module = addChild (*cm, AlxStateNames::module);
+            module->setAttribute (AlxStateNames::id, slot.id);
             modules[slot.id] = module;
 
             if (slot.id == programModuleId)
@@ -155,8 +166,8 @@ namespace
             {
                 if (slot.programs)
                 {
-                    auto* pgm = module->createNewChildElement ("pgm");
-                    pgm->setAttribute ("i", 0);
+                    auto* pgm = addChild (*module, AlxStateNames::program);
+                    pgm->setAttribute (AlxStateNames::id, 0);
                     addParameterSet (*pgm, programs.front().entries, slot.id);
                 }
 
@@ -164,16 +175,16 @@ namespace
             }
 
             if (slot.global)
-                addParameterSet (*module->createNewChildElement ("glob"), globals, slot.id);
+                addParameterSet (*addChild (*module, AlxStateNames::global), globals, slot.id);
 
             if (slot.programs)
             {
-                auto* pgms = module->createNewChildElement ("pgms");
+                auto* pgms = addChild (*module, AlxStateNames::programs);
 
                 for (size_t k = 0; k < programCount; ++k)
                 {
-                    auto* pgm = pgms->createNewChildElement ("pgm");
-                    pgm->setAttribute ("i", (int) k);
+                    auto* pgm = addChild (*pgms, AlxStateNames::program);
+                    pgm->setAttribute (AlxStateNames::id, (int) k);
                     addParameterSet (*pgm, k < programs.size() ? programs[k].entries : std::vector<Entry>(), slot.id);
                 }
             }
