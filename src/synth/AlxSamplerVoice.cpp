@@ -21,6 +21,7 @@ void AlxSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Synth
         return;
     }
 
+    playing = sound;
     position = 0.0;
     leftGain = rightGain = velocity;
 
@@ -51,12 +52,11 @@ void AlxSamplerVoice::stopNote (float, bool allowTailOff)
 
 void AlxSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    // canPlaySound admits only AlxSamplerSound, so whatever is playing is one.
-    const auto* sound = static_cast<const AlxSamplerSound*> (getCurrentlyPlayingSound().get());
-
-    if (sound == nullptr || sound->getAudioData() == nullptr || output.getNumChannels() == 0)
+    // A note that startNote accepted has a sound with a recording; every other note has ended.
+    if (getCurrentlyPlayingNote() < 0 || output.getNumChannels() == 0)
         return;
 
+    const auto* sound = playing;
     const bool stereoSource = sound->getAudioData()->getNumChannels() > 1;
     const bool stereoOutput = output.getNumChannels() > 1;
 

@@ -25,6 +25,9 @@ private:
     template <bool stereoSource, bool stereoOutput>
     void renderSamples (const AlxSamplerSound& sound, juce::AudioBuffer<float>& output, int startSample, int numSamples);
 
+    // The sound given to startNote, while the voice plays it: the synth holds its reference for
+    // that long, so reading it here spares the reference count's two atomic updates per block.
+    const AlxSamplerSound* playing = nullptr;
     double pitchRatio = 0.0;
     double position = 0.0;
     float leftGain = 0.0f, rightGain = 0.0f;

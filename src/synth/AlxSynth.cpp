@@ -191,6 +191,15 @@ void AlxSynth::addVoices()
         addVoice (new AlxSamplerVoice());
 }
 
+void AlxSynth::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    // A voice without a note has nothing to add; the others sum in the order of the library's
+    // loop over all voices, so the output is the same to the bit.
+    for (auto* voice : voices)
+        if (voice->getCurrentlyPlayingNote() >= 0)
+            voice->renderNextBlock (output, startSample, numSamples);
+}
+
 bool AlxSynth::readSounds (juce::InputStream& archiveStream, int tableLength, int threads, Sounds& loaded)
 {
     const auto archiveLength = AlxZipEndRecord::archiveLength (archiveStream);

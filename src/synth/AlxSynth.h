@@ -42,6 +42,11 @@ public:
     explicit AlxSynth (juce::InputStream& soundBank, int tableLength = AlxWavetable::tableSize, int threads = 1);
     ~AlxSynth() override;
 
+protected:
+    // Asks only the sounding voices to render: most of the 64 are idle most of the time.
+    void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
 private:
     using Sounds = std::vector<juce::SynthesiserSound::Ptr>;
 
