@@ -102,6 +102,10 @@ void AlxMidiInputModule::processBlockBody (int numSamples)
 
     keys->processNextMidiBuffer (*buffer, 0, numSamples, false);
 
+    // Most blocks change no key: the 127 keys are looked at again only after one changed.
+    if (keys == listenedKeys && ! keysChanged.exchange (false))
+        return;
+
     bool held = false;
 
     for (int note = 1; note < 128 && ! held; ++note)
@@ -356,6 +360,7 @@ void AlxMidiInputModule::activate()
             keys->addListener (this);
 
         listenedKeys = keys;
+        keysChanged = true;
     }
 
     AlxModule::activate();
@@ -374,6 +379,8 @@ void AlxMidiInputModule::deactivate()
 
 void AlxMidiInputModule::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
+    keysChanged = true;
+
     if (velocity > 0.0f)
     {
         lastVelocity = velocity;
@@ -382,4 +389,7 @@ void AlxMidiInputModule::handleNoteOn (juce::MidiKeyboardState*, int midiChannel
     }
 }
 
-void AlxMidiInputModule::handleNoteOff (juce::MidiKeyboardState*, int, int, float) {}
+void AlxMidiInputModule::handleNoteOff (juce::MidiKeyboardState*, int, int, float)
+{
+    keysChanged = true;
+}

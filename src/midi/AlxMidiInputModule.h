@@ -116,6 +116,9 @@ private:
     std::atomic<int> lastNote { 0 };
     std::atomic<int> lastChannel { 0 };
     std::atomic<bool> anyNoteHeld { false };
+    // Whether the held keys may have changed since anyNoteHeld was found: set by the listener
+    // calls, which come with every change of a key, and when listening starts.
+    std::atomic<bool> keysChanged { true };
     int songPosition = 0;
     int clockCount = 0;
 
