@@ -81,6 +81,36 @@ TEST_F (AlxMidiInputModuleTest, theLastNoteOnIsKeptForTheTrigger)
     EXPECT_TRUE (heldNotes().empty());
 }
 
+TEST_F (AlxMidiInputModuleTest, aNoteCountsAsHeldFromItsNoteOnUntilItsNoteOffWhateverBlocksLieBetween)
+{
+    choose (*input().getDeviceParameter(), "VST/AU host");
+    const auto on = [] (int note) { return juce::MidiMessage::noteOn (1, note, 0.5f); };
+    const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
+    const std::pair<std::vector<std::pair<int, juce::MidiMessage>>, bool> blocks[] {
+        { { { 0, on (60) }, { 3, on (62) } }, true },
+        { {}, true },
+        { { { 7, off (60) } }, true },
+        { {}, true },
+        { { { 1, off (62) } }, false },
+        { {}, false },
+        // A note-off for a key that is not held changes nothing.
+        { { { 2, off (70) } }, false },
+        { { { 4, on (64) } }, true },
+    };
+
+    for (size_t i = 0; i < std::size (blocks); ++i)
+    {
+        SCOPED_TRACE (i);
+        juce::MidiBuffer block;
+
+        for (auto& [position, message] : blocks[i].first)
+            block.addEvent (message, position);
+
+        host.processBlock (blockSize, block);
+        EXPECT_EQ (input().isAnyNoteHeld(), blocks[i].second);
+    }
+}
+
 TEST_F (AlxMidiInputModuleTest, songPositionAndClockMoveTheTransportsClock)
 {
     ASSERT_DOUBLE_EQ (transport().getSamplesPerQuarter(), 24000.0);
@@ -224,6 +254,7 @@ TEST_F (AlxMidiInputModuleTest, theDemoTrackIsHeldOnlyWhilePlayingAndInStepWithT
     host.deliver();
     host.run (10 * blockSize, blockSize);
     EXPECT_TRUE (heldNotes().empty());
+    EXPECT_FALSE (input().isAnyNoteHeld());
     EXPECT_TRUE (inputCopy().isEmpty());
 }
 
