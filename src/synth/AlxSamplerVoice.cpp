@@ -1,5 +1,7 @@
 #include "synth/AlxSamplerVoice.h"
 
+#include "synth/AlxFourSamples.h"
+
 #include <cmath>
 
 bool AlxSamplerVoice::canPlaySound (juce::SynthesiserSound* sound)
@@ -134,13 +136,62 @@ void AlxSamplerVoice::renderSamples (const AlxSamplerSound& sound, juce::AudioBu
         return true;
     };
 
+    // Four samples go at once where nothing happens between them but the steps of position and
+    // level, and all four stay within the sound, so none wraps or ends. (Where the level is 1 a
+    // sample is not scaled at all; scaling it by 1 changes no bit.)
+    const AlxFourSamples<stereoSource, stereoOutput> four (inL, inR, gainL, gainR, outL, outR);
+
     bool ended = false;
     int s = 0;
 
     // Attack and release change the level on every sample. An attack gives way to the steady
     // state below; a release lasts until the note ends (the synth calls stopNote between blocks).
-    for (; s < numSamples && (attack || release); ++s)
+    while (s < numSamples && (attack || release))
     {
+        if (numSamples - s >= 4)
+        {
+            double at[4] = { pos };
+
+            for (int k = 1; k < 4; ++k)
+                at[k] = at[k - 1] + ratio;
+
+            // The levels of the four samples, unless the sound or the note ends among them.
+            float levels[4];
+            float next = lvl;
+            bool rising = attack, fourFit = at[3] + ratio <= length;
+
+            for (int k = 0; k < 4 && fourFit; ++k)
+            {
+                levels[k] = rising || release ? next : 1.0f;
+
+                if (rising)
+                {
+                    next += attackStep;
+
+                    if (next >= 1.0f)
+                    {
+                        next = 1.0f;
+                        rising = false;
+                    }
+                }
+                else if (release)
+                {
+                    next += releaseStep;
+                    fourFit = next > 0.0f;
+                }
+            }
+
+            if (fourFit)
+            {
+                four.add (s, at, levels);
+                pos = at[3] + ratio;
+                lvl = next;
+                attack = rising;
+                s += 4;
+                continue;
+            }
+        }
+
         float l, r;
         read (l, r);
 
@@ -173,6 +224,7 @@ void AlxSamplerVoice::renderSamples (const AlxSamplerSound& sound, juce::AudioBu
         }
 
         write (s, l, r);
+        ++s;
 
         if (! advance())
         {
@@ -184,11 +236,12 @@ void AlxSamplerVoice::renderSamples (const AlxSamplerSound& sound, juce::AudioBu
     // The steady state, where most of the time goes: level 1, so the samples need no envelope.
     if (! ended && ! release)
     {
-        for (; s < numSamples; ++s)
+        while ((s = four.addSteady (s, numSamples, pos, ratio, length)) < numSamples)
         {
             float l, r;
             read (l, r);
             write (s, l, r);
+            ++s;
 
             if (! advance())
             {

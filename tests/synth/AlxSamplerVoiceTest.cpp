@@ -173,44 +173,52 @@ TEST_F (AlxSamplerVoiceTest, theAttackRisesFromSilenceAndAOneChannelOutputGetsTh
 
 TEST_F (AlxSamplerVoiceTest, aNoteRendersTheSameSamplesWhateverTheBlocksItIsRenderedIn)
 {
-    // Attack, steady state and the whole release (about 26000 samples at this pitch), with the
-    // note let go at sample 3000.
-    constexpr int held = 3000, total = 40000;
-
-    const auto play = [] (int blockSize, int channels)
+    // Attack, steady state and the whole release (about 26000 samples at note 72), with the note
+    // let go at sample `held`. Note 86 is held past the end of its table (at 5 semitones over its
+    // root it reads N samples in about 196000) and is looped before its release. A block of one
+    // sample is rendered alone; longer blocks render most samples four at a time.
+    struct Case
     {
-        synth->allNotesOff (0, false);
-        synth->noteOn (1, 72, 0.8f);
-        juce::AudioBuffer<float> out (channels, total);
-        out.clear();
-
-        for (int start = 0; start < total;)
-        {
-            if (start == held)
-                synth->noteOff (1, 72, 0.0f, true);
-
-            const int n = std::min (blockSize, (start < held ? held : total) - start);
-            synth->renderNextBlock (out, juce::MidiBuffer(), start, n);
-            start += n;
-        }
-
-        return out;
+        int note, held, total;
     };
 
-    for (int channels : { 1, 2 })
+    for (const auto& c : { Case { 72, 3000, 40000 }, Case { 86, 200000, 230000 } })
     {
-        const auto whole = play (total, channels);
-        EXPECT_EQ (activeVoices (*synth), 0);
-        ASSERT_GT (soundingLength (whole), held);
-
-        for (int blockSize : { 1, 7, 64, 4096 })
+        const auto play = [&c] (int blockSize, int channels)
         {
-            const auto split = play (blockSize, channels);
+            synth->allNotesOff (0, false);
+            synth->noteOn (1, c.note, 0.8f);
+            juce::AudioBuffer<float> out (channels, c.total);
+            out.clear();
 
-            for (int c = 0; c < channels; ++c)
-                for (int s = 0; s < total; ++s)
-                    ASSERT_EQ (split.getSample (c, s), whole.getSample (c, s))
-                        << channels << " channel(s), blocks of " << blockSize << ", sample " << s;
+            for (int start = 0; start < c.total;)
+            {
+                if (start == c.held)
+                    synth->noteOff (1, c.note, 0.0f, true);
+
+                const int n = std::min (blockSize, (start < c.held ? c.held : c.total) - start);
+                synth->renderNextBlock (out, juce::MidiBuffer(), start, n);
+                start += n;
+            }
+
+            return out;
+        };
+
+        for (int channels : { 1, 2 })
+        {
+            const auto whole = play (c.total, channels);
+            EXPECT_EQ (activeVoices (*synth), 0);
+            ASSERT_GT (soundingLength (whole), c.held);
+
+            for (int blockSize : { 1, 7, 64, 4096 })
+            {
+                const auto split = play (blockSize, channels);
+
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int s = 0; s < c.total; ++s)
+                        ASSERT_EQ (split.getSample (ch, s), whole.getSample (ch, s))
+                            << "note " << c.note << ", " << channels << " channel(s), blocks of " << blockSize << ", sample " << s;
+            }
         }
     }
 }
