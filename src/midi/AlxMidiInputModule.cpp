@@ -100,7 +100,9 @@ void AlxMidiInputModule::processBlockBody (int numSamples)
     copy->clear();
     copy->addEvents (*buffer, 0, numSamples, 0);
 
-    keys->processNextMidiBuffer (*buffer, 0, numSamples, false);
+    // A block without events would change no key; the call would only take the keys' lock.
+    if (! buffer->isEmpty())
+        keys->processNextMidiBuffer (*buffer, 0, numSamples, false);
 
     // Most blocks change no key: the 127 keys are looked at again only after one changed.
     if (keys == listenedKeys && ! keysChanged.exchange (false))
@@ -174,7 +176,7 @@ void AlxMidiInputModule::filterChannel (const juce::MidiBuffer& from, int channe
 
 void AlxMidiInputModule::playTracks (juce::MidiBuffer& buffer, int numSamples, int track)
 {
-    if (transport == nullptr || ! transport->isPlaying())
+    if (transport == nullptr || ! transport->isPlayingInBlock())
         return;
 
     const auto& position = transport->getPosition();

@@ -132,14 +132,14 @@ void AlxTransportModule::readPosition (AlxTransportPosition& info)
 
         // While the host runs, or just started or stopped, its position stands. A stopped host
         // leaves the clock to the transport when the transport itself plays.
-        if (changed || running || ! isPlaying())
+        if (changed || running || ! isPlayingInBlock())
             return;
     }
     else
     {
         hostDriven = false;
         info = position;
-        info.isPlaying = isPlaying();
+        info.isPlaying = isPlayingInBlock();
     }
 
     info.ppqPosition = sampleRate > 0.0 ? sampleCounter / sampleRate * (info.bpm / 60.0) : 0.0;
@@ -225,6 +225,11 @@ AlxValue* AlxTransportModule::getState() const
 bool AlxTransportModule::isPlaying() const
 {
     return getState() == domainSet->getStateDomain()->getPlaying();
+}
+
+bool AlxTransportModule::isPlayingInBlock()
+{
+    return stateOfBlocks.get ([this] { return getState(); }) == domainSet->getStateDomain()->getPlaying();
 }
 
 bool AlxTransportModule::isArmed() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/AlxBlockCache.h"
 #include "framework/AlxModule.h"
 #include "modules/AlxTransportDomainSet.h"
 #include "modules/AlxTransportPosition.h"
@@ -66,6 +67,9 @@ public:
     // goes back to Armed).
     virtual void checkHostRunning (const AlxTransportPosition& info, bool& changed, bool& running);
     virtual bool isPlaying() const;
+    // The same for the stages of a block, on the audio thread only: the state is read under its
+    // lock only when a setting changed since the last block.
+    virtual bool isPlayingInBlock();
     virtual bool isArmed() const;
     virtual bool isStopped() const;
     virtual void setTempo (float bpm) { position.bpm = bpm; }
@@ -145,6 +149,7 @@ private:
     double sampleCounter = 0.0;
     bool realigned = false;
     double sampleRate = 0.0;
+    AlxBlockCache<AlxValue*> stateOfBlocks;
 
     JUCE_DECLARE_NON_COPYABLE (AlxTransportModule)
 };

@@ -122,7 +122,7 @@ void AlxTriggerModule::processBlockBody (int numSamples)
     auto* held = getKeyboardInputPin()->getObject();
     auto* transport = getTransport();
 
-    if (out == nullptr || held == nullptr || ! transport->isPlaying())
+    if (out == nullptr || held == nullptr || ! transport->isPlayingInBlock())
     {
         breakContinuity();
         return;

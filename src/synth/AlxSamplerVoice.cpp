@@ -155,38 +155,21 @@ void AlxSamplerVoice::renderSamples (const AlxSamplerSound& sound, juce::AudioBu
             for (int k = 1; k < 4; ++k)
                 at[k] = at[k - 1] + ratio;
 
-            // The levels of the four samples, unless the sound or the note ends among them.
-            float levels[4];
-            float next = lvl;
-            bool rising = attack, fourFit = at[3] + ratio <= length;
+            // The levels of the four samples. They rise or fall steadily, so when the level after
+            // them has not yet reached 1 (attack) or 0 (release), neither has any of them.
+            const float step = attack ? attackStep : releaseStep;
+            float levels[4] = { lvl };
 
-            for (int k = 0; k < 4 && fourFit; ++k)
-            {
-                levels[k] = rising || release ? next : 1.0f;
+            for (int k = 1; k < 4; ++k)
+                levels[k] = levels[k - 1] + step;
 
-                if (rising)
-                {
-                    next += attackStep;
+            const float next = levels[3] + step;
 
-                    if (next >= 1.0f)
-                    {
-                        next = 1.0f;
-                        rising = false;
-                    }
-                }
-                else if (release)
-                {
-                    next += releaseStep;
-                    fourFit = next > 0.0f;
-                }
-            }
-
-            if (fourFit)
+            if (at[3] + ratio <= length && (attack ? next < 1.0f : next > 0.0f))
             {
                 four.add (s, at, levels);
                 pos = at[3] + ratio;
                 lvl = next;
-                attack = rising;
                 s += 4;
                 continue;
             }

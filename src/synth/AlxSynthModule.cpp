@@ -90,7 +90,7 @@ void AlxSynthModule::processBlockBody (int)
     if (synth == nullptr || out == nullptr || midi == nullptr)
         return;
 
-    const float gain = getGain();
+    const float gain = gainOfBlocks.get ([this] { return getGain(); });
     render (*synth, *out, *midi, lastGain, gain);
     lastGain = gain;
 }
@@ -113,11 +113,16 @@ void AlxSynthModule::guardSilence (juce::AudioSampleBuffer& out)
     if (out.getNumChannels() == 0 || out.getNumSamples() == 0)
         return;
 
-    float loudest = 0.0f;
-
+    // A sounding block mostly shows it in its first sample, so the look stops at the first sample
+    // that is not zero instead of measuring the whole block.
     for (int c = 0; c < out.getNumChannels(); ++c)
-        loudest = std::max (loudest, out.getMagnitude (c, 0, out.getNumSamples()));
+    {
+        const auto* samples = out.getReadPointer (c);
 
-    if (loudest == 0.0f)
-        out.setSample (0, 0, silenceMarker);
+        for (int i = 0; i < out.getNumSamples(); ++i)
+            if (samples[i] != 0.0f)
+                return;
+    }
+
+    out.setSample (0, 0, silenceMarker);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/AlxBlockCache.h"
 #include "framework/AlxModule.h"
 #include "synth/AlxSynth.h"
 #include "synth/AlxSynthDomainSet.h"
@@ -50,4 +51,6 @@ private:
     std::unique_ptr<AlxSynthDomainSet> domainSet;
     std::unique_ptr<AlxSynth> synth;
     float lastGain = 0.0f;
+    // The gain, read under its parameter's lock only when a setting changed.
+    AlxBlockCache<float> gainOfBlocks;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     constexpr int blockSize = 512;
@@ -204,6 +206,37 @@ TEST (AlxSynthModule, aBlockWithoutVoicesCarriesTheSilenceMarkerOnly)
     Rig rig;
     rig.process();
     expectSilentBlock (*rig.audio.getObject());
+}
+
+TEST (AlxSynthModule, onlyABlockOfZerosGetsTheSilenceMarker)
+{
+    Rig rig;
+    const struct
+    {
+        const char* name;
+        int channel, sample;   // where the one sample that is not zero lies (-1: none)
+        float value;
+        bool marked;
+    } cases[] {
+        { "all zero", -1, 0, 0.0f, true },
+        { "negative zero", 1, blockSize - 1, -0.0f, true },
+        { "sound in the first sample", 0, 0, 0.5f, false },
+        { "sound in the last sample of the second channel only", 1, blockSize - 1, -1.0e-30f, false },
+        { "not a number", 1, 3, std::numeric_limits<float>::quiet_NaN(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::AudioSampleBuffer out (2, blockSize);
+        out.clear();
+
+        if (c.channel >= 0)
+            out.setSample (c.channel, c.sample, c.value);
+
+        rig.module.guardSilence (out);
+        EXPECT_EQ (out.getSample (0, 0) == AlxSynthModule::silenceMarker, c.marked);
+    }
 }
 
 TEST (AlxSynthModule, aResetRequestReleasesTheNotesAtTheEndOfTheNextBlock)
