@@ -113,15 +113,19 @@ void AlxSynthModule::guardSilence (juce::AudioSampleBuffer& out)
     if (out.getNumChannels() == 0 || out.getNumSamples() == 0)
         return;
 
-    // A sounding block mostly shows it in its first sample, so the look stops at the first sample
-    // that is not zero instead of measuring the whole block.
-    for (int c = 0; c < out.getNumChannels(); ++c)
+    // A buffer no voice wrote to is known to be silent. A sounding block mostly shows it in its
+    // first samples, so the look stops at the first sample that is not zero instead of measuring
+    // the whole block.
+    if (! out.hasBeenCleared())
     {
-        const auto* samples = out.getReadPointer (c);
+        for (int c = 0; c < out.getNumChannels(); ++c)
+        {
+            const auto* samples = out.getReadPointer (c);
 
-        for (int i = 0; i < out.getNumSamples(); ++i)
-            if (samples[i] != 0.0f)
-                return;
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                if (samples[i] != 0.0f)
+                    return;
+        }
     }
 
     out.setSample (0, 0, silenceMarker);
