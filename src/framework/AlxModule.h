@@ -110,8 +110,10 @@ public:
     virtual void deactivate() { activeFlag = false; }
     virtual bool isActive() const { return activeFlag; }
     virtual void setActive (bool a) { activeFlag = a; }
-    virtual bool isModified() const { return modifiedFlag.load(); }
-    virtual void setModified (bool m) { modifiedFlag.store (m); }
+    virtual bool isModified() const { return modifiedFlag.load (std::memory_order_acquire); }
+    // Cleared by every module after every block: a release store is a plain one, where a
+    // sequentially consistent store would be a locked instruction.
+    virtual void setModified (bool m) { modifiedFlag.store (m, std::memory_order_release); }
     // Message thread. Concrete modules handle the kinds they know and pass the rest on; the base
     // turns a reset request on the broadcast parameter into a pending reset.
     virtual bool handleModuleMessage (void* source, int code, std::uint32_t timeMs);

@@ -113,7 +113,7 @@ void AlxMidiInputModule::processBlockBody (int numSamples)
     for (int note = 1; note < 128 && ! held; ++note)
         held = keys->isNoteOnForChannels (0xffff, note);
 
-    anyNoteHeld = held;
+    anyNoteHeld.store (held, std::memory_order_release);
 }
 
 AlxMidiInputModule::Selection AlxMidiInputModule::readSelection() const
@@ -379,19 +379,21 @@ void AlxMidiInputModule::deactivate()
     AlxModule::deactivate();
 }
 
+// Called for every note of a block: the stores need no more than release order (sequentially
+// consistent ones are locked instructions, each costing as much as the rest of the call).
 void AlxMidiInputModule::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
-    keysChanged = true;
+    keysChanged.store (true, std::memory_order_release);
 
     if (velocity > 0.0f)
     {
-        lastVelocity = velocity;
-        lastNote = midiNoteNumber;
-        lastChannel = midiChannel;
+        lastVelocity.store (velocity, std::memory_order_release);
+        lastNote.store (midiNoteNumber, std::memory_order_release);
+        lastChannel.store (midiChannel, std::memory_order_release);
     }
 }
 
 void AlxMidiInputModule::handleNoteOff (juce::MidiKeyboardState*, int, int, float)
 {
-    keysChanged = true;
+    keysChanged.store (true, std::memory_order_release);
 }

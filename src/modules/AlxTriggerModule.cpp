@@ -276,7 +276,7 @@ void AlxTriggerModule::triggerBlock (const juce::MidiKeyboardState& held, float 
         const auto noteOff = timeline.lastNotPast (noteEnd, noteOn, timeline.beyond (noteEnd));
         lastNoteLength = (int) juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<int>::max(),
                                              noteOff.offset - noteOn.offset);
-        lastTriggerTime = time;
+        lastTriggerTime.store (time, std::memory_order_release);
         lastNoteSample = blockStartSample + (double) noteOn.offset;
         arp->applyMask (held, maskedNotes, time);
         arp->applyDoubling (maskedNotes, firedNotes, time);
