@@ -191,13 +191,31 @@ void AlxSynth::addVoices()
         addVoice (new AlxSamplerVoice());
 }
 
+void AlxSynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    const juce::ScopedLock sl (lock);
+    juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+    voicesInUse = voices.size();
+}
+
 void AlxSynth::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
     // A voice without a note has nothing to add; the others sum in the order of the library's
     // loop over all voices, so the output is the same to the bit.
-    for (auto* voice : voices)
+    int bound = 0;
+
+    for (int i = 0; i < std::min (voicesInUse, voices.size()); ++i)
+    {
+        auto* voice = voices.getUnchecked (i);
+
         if (voice->getCurrentlyPlayingNote() >= 0)
+        {
             voice->renderNextBlock (output, startSample, numSamples);
+            bound = i + 1;
+        }
+    }
+
+    voicesInUse = bound;
 }
 
 bool AlxSynth::readSounds (juce::InputStream& archiveStream, int tableLength, int threads, Sounds& loaded)

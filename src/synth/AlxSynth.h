@@ -42,6 +42,9 @@ public:
     explicit AlxSynth (juce::InputStream& soundBank, int tableLength = AlxWavetable::tableSize, int threads = 1);
     ~AlxSynth() override;
 
+    // Starts the note as the library does; the voices it may have started are walked again.
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+
 protected:
     // Asks only the sounding voices to render: most of the 64 are idle most of the time.
     void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
@@ -56,6 +59,12 @@ private:
     static bool readSamplerBank (const juce::XmlElement& bank, juce::ZipFile& archive, Sounds& out);
     static bool readWavetableBank (const juce::XmlElement& bank, int tableLength, int threads, Sounds& out);
     void addVoices();
+
+    // No voice from this index on sounds: the library starts a note on the first free voice, so
+    // the sounding ones gather at the front. Only a note-on can start one; it raises the bound
+    // to all voices, and each walk lowers it to just past the last sounding voice it found.
+    // Read and written under the library's lock.
+    int voicesInUse = numVoices;
 
     JUCE_DECLARE_NON_COPYABLE (AlxSynth)
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace AlxSynthTestTools;
 
 namespace
@@ -221,6 +223,59 @@ TEST_F (AlxSamplerVoiceTest, aNoteRendersTheSameSamplesWhateverTheBlocksItIsRend
             }
         }
     }
+}
+
+TEST_F (AlxSamplerVoiceTest, theSynthRendersEverySoundingVoiceAsTheLibrarysWalkOverAllVoicesDoes)
+{
+    // The library's synthesiser with the same voices and sounds asks every voice to render.
+    juce::Synthesiser library;
+
+    for (int i = 0; i < AlxSynth::numVoices; ++i)
+        library.addVoice (new AlxSamplerVoice());
+
+    for (int i = 0; i < synth->getNumSounds(); ++i)
+        library.addSound (synth->getSound (i));
+
+    library.setCurrentPlaybackSampleRate (44100.0);
+
+    // Notes end in another order than they began, and a new note takes a voice freed before
+    // one that still sounds.
+    struct Step
+    {
+        int block;
+        std::function<void (juce::Synthesiser&)> act;
+    };
+
+    const Step steps[] {
+        { 0, [] (juce::Synthesiser& s) { for (int note : { 60, 64, 67, 72 }) s.noteOn (1, note, 0.7f); } },
+        { 3, [] (juce::Synthesiser& s) { s.noteOff (1, 60, 0.0f, false); s.noteOff (1, 64, 0.0f, true); } },
+        { 4, [] (juce::Synthesiser& s) { s.noteOff (1, 67, 0.0f, false); } },
+        { 6, [] (juce::Synthesiser& s) { s.noteOn (1, 48, 0.9f); } },
+        { 9, [] (juce::Synthesiser& s) { s.allNotesOff (0, true); } },
+    };
+
+    constexpr int blockSize = 256;
+
+    for (int block = 0; block < 250; ++block)
+    {
+        for (const auto& step : steps)
+        {
+            if (step.block == block)
+            {
+                step.act (*synth);
+                step.act (library);
+            }
+        }
+
+        const auto ours = render (*synth, blockSize);
+        const auto theirs = render (library, blockSize);
+
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < blockSize; ++s)
+                ASSERT_EQ (ours.getSample (c, s), theirs.getSample (c, s)) << "block " << block << ", sample " << s;
+    }
+
+    EXPECT_EQ (activeVoices (*synth), 0);
 }
 
 TEST (AlxSamplerVoice, samplerSoundsPlayAtTheirOwnRateStopAtTheirEndAndWithoutReleaseAtOnce)
