@@ -1,5 +1,6 @@
 #include "render/AlxRenderError.h"
 #include "render/AlxRenderInput.h"
+#include "support/AlxTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ namespace
             }
         }
 
-        const juce::File folder = [] {
-            auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("plimsar-render-input", {}, false);
-            f.createDirectory();
-            return f;
-        }();
+        const juce::File folder = makeTestFolder ("plimsar-render-input");
     };
 
     juce::MidiMessage at (juce::MidiMessage message, double tick)

@@ -1,5 +1,6 @@
 #include "render/AlxRenderTool.h"
 #include "render/AlxRenderer.h"
+#include "support/AlxTestFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -11,13 +12,6 @@
 
 namespace
 {
-    juce::File makeFolder (const char* name)
-    {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
-        folder.createDirectory();
-        return folder;
-    }
-
     juce::MidiMessage at (juce::MidiMessage message, double tick)
     {
         message.setTimeStamp (tick);
@@ -93,8 +87,8 @@ namespace
             ASSERT_TRUE (file.writeTo (stream, 0));
         }
 
-        const juce::File inputs = makeFolder ("plimsar-render-in");
-        const juce::File outputs = makeFolder ("plimsar-render-out");
+        const juce::File inputs = makeTestFolder ("plimsar-render-in");
+        const juce::File outputs = makeTestFolder ("plimsar-render-out");
     };
 
     // Every output the command can write.
