@@ -1,5 +1,6 @@
 #include "midi/AlxMidiInputModule.h"
 
+#include "midi/AlxMidiBlockCopy.h"
 #include "midi/AlxMidiInputGroupModule.h"
 #include "modules/AlxTransportModule.h"
 
@@ -97,8 +98,7 @@ void AlxMidiInputModule::processBlockBody (int numSamples)
     fillBlock (*buffer, numSamples);
     followSystemMessages (*buffer, numSamples);
 
-    copy->clear();
-    copy->addEvents (*buffer, 0, numSamples, 0);
+    AlxMidiBlockCopy::copy (*buffer, numSamples, *copy);
 
     // A block without events would change no key; the call would only take the keys' lock.
     if (! buffer->isEmpty())
