@@ -257,14 +257,16 @@ namespace AlxFuzzHost
                                         .getChildFile ("plimsar-fuzz-" + juce::Uuid().toString());
         };
 
-        // Written in place: File::replaceWithData goes through a temporary file and a rename, some
-        // twenty system calls per input where this takes three.
         static const Input input;
-        const auto& file = input.file;
+        write (input.file, data, size);
+        return input.file;
+    }
+
+    void write (const juce::File& file, const std::uint8_t* data, size_t size)
+    {
         auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
         const bool written = out != nullptr && std::fwrite (data, 1, size, out) == size;
         require (out != nullptr && std::fclose (out) == 0 && written, "the input is written to its file");
-        return file;
     }
 
     void require (bool condition, const char* what)

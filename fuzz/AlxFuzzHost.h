@@ -43,6 +43,10 @@ namespace AlxFuzzHost
     // The input as the content of a file in memory-backed storage.
     juce::File fileWith (const std::uint8_t* data, size_t size);
 
+    // Makes the file hold the input. Written in place: File::replaceWithData goes through a
+    // temporary file and a rename, some twenty system calls per input where this takes three.
+    void write (const juce::File& file, const std::uint8_t* data, size_t size);
+
     // Stops the run with a message when a property every input must keep is broken.
     void require (bool condition, const char* what);
 

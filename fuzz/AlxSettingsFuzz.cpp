@@ -12,8 +12,9 @@
 // device manager, and the processor state restored from it.
 namespace
 {
-    // The home folder of this process, in memory-backed storage; the settings file lives under it.
-    juce::File settingsFile()
+    // The settings file, under a home folder of this process in memory-backed storage. The path
+    // and its folder are made once: nothing the application does with the file removes the folder.
+    const juce::File& settingsFile()
     {
         struct Home
         {
@@ -32,7 +33,14 @@ namespace
         };
 
         static const Home home;
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("plimsar.settings");
+        static const auto file = []
+        {
+            auto f = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("plimsar.settings");
+            f.getParentDirectory().createDirectory();
+            return f;
+        }();
+
+        return file;
     }
 
     // A device manager that knows no device types, so the stored setup is read without opening
@@ -46,9 +54,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& processor = AlxFuzzHost::processor();
-    const auto file = settingsFile();
-    file.getParentDirectory().createDirectory();
-    file.replaceWithData (data, size);
+    AlxFuzzHost::write (settingsFile(), data, size);
 
     std::ostringstream report;
     const auto settings = AlxStandaloneSettings::createFile (report);
