@@ -54,11 +54,12 @@ namespace AlxFuzzHost
     // and loading that again is checked here, for the bank (programIndex < 0) or one program.
     void requireRoundTrip (int programIndex);
 
-    // Whether the run of this input checks the properties that cost several times what reading
-    // the input does (a round trip saves a whole bank twice and reads it once: some five inputs'
-    // worth). One input in thirty-two does, chosen by its content: a long run still checks some
-    // hundred thousand documents, the fuzzer spends its time on new inputs rather than on
-    // re-checking near copies of the last, and an input that broke a property breaks it again
-    // when run alone.
+    // Whether the run of this input checks the properties that cost far more than reading it: a
+    // round trip writes the whole bank (some 100 KB with every program written out) twice and
+    // reads it once, about 60 ms under the sanitizers, where an input that loads takes about 6 ms
+    // and one that does not a fifth of a millisecond. One input in thirty-two does, chosen by its
+    // content, so that an input that broke a property breaks it again when run alone. Only the
+    // inputs that load are checked, one in twenty to thirty of a bank fuzzer's: a long run of 3 M
+    // executions checks some thousands of documents, and the checks take about a fifth of it.
     bool checksProperties (const std::uint8_t* data, size_t size);
 }
