@@ -169,11 +169,15 @@ AlxLFOGroupModule::Reading::Look AlxLFOGroupModule::Reading::lookAt (double t) c
     double stepLength = 0.0;
     look.level = lfo->valueAt (t, stepLength);
 
-    // The LFO finds its step from t in its own rounding; a margin of a thousandth of a step on
-    // either side keeps every time counted here as inside a step inside it there too. Far from
-    // the song start, or for a step of no length, nothing is kept.
+    // The LFO finds its step from t in its own rounding, which differs from the step counted
+    // here by a few units in the last place: below 5e-7 of a step while the step number stays
+    // under 1e9. A margin of 1e-5 of a step on either side keeps every time counted here as
+    // inside a step inside it there too. It is kept this narrow because a walk from step to step
+    // starts each step at the first sample after the last one, which would land in a wider margin
+    // often and look at the LFO again for it. Far from the song start, or for a step of no length,
+    // nothing is kept.
     const double step = t / stepLength;
-    constexpr double margin = 1.0e-3;
+    constexpr double margin = 1.0e-5;
 
     if (std::isfinite (step) && std::abs (step) < 1.0e9)
     {

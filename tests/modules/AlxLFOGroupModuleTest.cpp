@@ -154,7 +154,11 @@ TEST_F (LfoFixture, aTimeSignatureChangeReachesTheLfoAtItsNextRead)
 namespace
 {
     // Sample by sample at 44.1 kHz and 120 bpm around the song start, both ways; the step
-    // boundaries of a table step of the given length and a hair on either side; far into the song.
+    // boundaries of a table step of the given length and a hair on either side; far into the song;
+    // and boundaries at step numbers near 1e9, where the reading and the LFO round a time into a
+    // step differently within a few units in the last place: the middle of each step, then the
+    // eight times closest to its end, then the middle of the next step and the eight times
+    // closest to its start.
     std::vector<double> timesAcrossSteps (double step)
     {
         std::vector<double> times;
@@ -172,6 +176,22 @@ namespace
         for (int i = 0; i < 2000; ++i)
             times.push_back (1.0e6 + i / 22050.0);
 
+        for (double k = 9.0e8 - 200.0; k < 9.0e8; k += 1.0)
+        {
+            const double boundary = (k + 1.0) * step;
+            double t = boundary;
+            times.push_back ((k + 0.5) * step);
+
+            for (int i = 0; i < 8; ++i)
+                times.push_back (t = std::nextafter (t, 0.0));
+
+            t = boundary;
+            times.push_back ((k + 1.5) * step);
+
+            for (int i = 0; i < 8; ++i)
+                times.push_back (t = std::nextafter (t, 1.0e300));
+        }
+
         return times;
     }
 }
@@ -186,18 +206,25 @@ TEST_F (LfoFixture, aReadingKeptOverManyTimesGivesWhatAFreshReadGivesAtEachOne)
     path.select (gateSource(), "LFO1");
     host.deliver();
 
-    auto* gate = trigger.getGateParameter();
-    const int numerator = transport.getNumerator(), denominator = transport.getDenominator();
-    const auto reading = group.readingOf (gate, numerator, denominator);
-    int differences = 0;
-
-    for (double t : timesAcrossSteps (1.0 / lfo1.getGenerator().samplesPerQuarter()))
+    // In 4/4 a table step is 1/128 of a quarter note and every time here lands on the same step in
+    // every rounding; in 7/4 it is 7/511, which no binary fraction holds.
+    for (int numerator : { 4, 7 })
     {
-        bool modulated = false;
-        differences += reading.at (t) != group.modulatedValue (gate, t, modulated) ? 1 : 0;
-    }
+        transport.getNumeratorParameter()->setRealValue ((float) numerator, 2, false, true);
+        host.deliver();
 
-    EXPECT_EQ (differences, 0);
+        auto* gate = trigger.getGateParameter();
+        const auto reading = group.readingOf (gate, transport.getNumerator(), transport.getDenominator());
+        int differences = 0;
+
+        for (double t : timesAcrossSteps (1.0 / lfo1.getGenerator().samplesPerQuarter()))
+        {
+            bool modulated = false;
+            differences += reading.at (t) != group.modulatedValue (gate, t, modulated) ? 1 : 0;
+        }
+
+        EXPECT_EQ (differences, 0) << numerator << "/4";
+    }
 }
 
 TEST_F (LfoFixture, readingsThatShareTheirLfosLooksGiveWhatFreshReadsGive)
