@@ -280,13 +280,18 @@ namespace AlxFuzzHost
 
     bool checksProperties (const std::uint8_t* data, size_t size)
     {
+        static const bool everyInput = std::getenv ("PLIMSAR_FUZZ_CHECK_EVERY_INPUT") != nullptr;
+
+        if (everyInput)
+            return true;
+
         // FNV-1a: every byte counts, and it costs nothing next to the input's reading.
         std::uint32_t hash = 2166136261u;
 
         for (size_t i = 0; i < size; ++i)
             hash = (hash ^ data[i]) * 16777619u;
 
-        return hash % 32 == 0;
+        return hash % 128 == 0;
     }
 
     void requireRoundTrip (int programIndex)

@@ -54,12 +54,14 @@ namespace AlxFuzzHost
     // and loading that again is checked here, for the bank (programIndex < 0) or one program.
     void requireRoundTrip (int programIndex);
 
-    // Whether the run of this input checks the properties that cost far more than reading it: a
-    // round trip writes the whole bank (some 100 KB with every program written out) twice and
-    // reads it once, about 60 ms under the sanitizers, where an input that loads takes about 6 ms
-    // and one that does not a fifth of a millisecond. One input in thirty-two does, chosen by its
-    // content, so that an input that broke a property breaks it again when run alone. Only the
-    // inputs that load are checked, one in twenty to thirty of a bank fuzzer's: a long run of 3 M
-    // executions checks some thousands of documents, and the checks take about a fifth of it.
+    // Whether the run of this input checks the properties that cost far more than reading it. Under
+    // the sanitizers a round trip writes the whole bank (some 100 KB with every program written
+    // out) twice and reads it once in 60 to 80 ms, and the check of the restored bank writes it
+    // again in some 20 ms, where an input that loads takes about 8 ms and one that does not a
+    // fifth of a millisecond. While fuzzing, one input in 128 does, chosen by its content so that
+    // an input that broke a property breaks it again when run alone: at one in thirty-two the
+    // checks took a quarter of a bank fuzzer's time. Every input the run kept is checked after it
+    // (scripts/fuzz.sh replays the corpus with PLIMSAR_FUZZ_CHECK_EVERY_INPUT set): those are the
+    // inputs that each reached code no input before them did, where a broken property shows first.
     bool checksProperties (const std::uint8_t* data, size_t size);
 }

@@ -12,6 +12,8 @@
 #   PLIMSAR_FUZZ_RUNS      also stops a target after this many executions (a long run:
 #                          PLIMSAR_FUZZ_RUNS=3000000 scripts/fuzz.sh --long)
 #   PLIMSAR_FUZZ_TARGETS   targets to run (default: all eight)
+# After each run (not --bench) the target runs once more over the corpus it kept, checking on
+# every input the properties it checks on one input in 128 while fuzzing (fuzz/AlxFuzzHost.h).
 # Prints per target the executions, executions per second of wall clock and of processor time,
 # coverage (cov: edges, ft: features), corpus size and peak memory.
 set -euo pipefail
@@ -72,11 +74,13 @@ for target in $targets; do
   # Only this process writes to the corpus, so it is not read again while it runs (-reload=0):
   # otherwise libFuzzer lists it every second and runs each input it wrote itself once more.
   started=$(date +%s)
+  run_failed=0
   if ! /usr/bin/time -f "%U %S" -o "$build_dir/$target.cpu" "$build_dir/fuzz/plimsar_fuzz_$target" "$corpus" \
         -max_total_time="$seconds" -runs="${PLIMSAR_FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -reload=0 \
         -dict="$(dictionary_of "$target")" -artifact_prefix="$artifacts/$target-" -print_final_stats=1 \
         2> "$build_dir/$target.log"; then
     failed+=("$target")
+    run_failed=1
     tail -60 "$build_dir/$target.log"
   fi
 
@@ -96,6 +100,19 @@ for target in $targets; do
   if [ "$per_cpu_second" -lt "$goal" ]; then slow+=("$target"); fi
   summary+=("$(printf '%-16s %12s %9s %9s %7s %7s %12s %6s' "$target" "${runs:-?}" "$(( ${runs:-0} / elapsed ))" \
     "$per_cpu_second" "${cov:-?}" "${ft:-?}" "${units:-?}" "${rss:-?}")")
+
+  # While fuzzing, the targets check their costly properties (a document written after loading
+  # reads back and writes out unchanged; restoring puts back the bank) on one input in 128. Every
+  # input the run kept is checked here: each reached code no input before it did.
+  if [ "$mode" != "--bench" ] && [ "$run_failed" = 0 ]; then
+    replay_start=$(date +%s)
+    if ! PLIMSAR_FUZZ_CHECK_EVERY_INPUT=1 "$build_dir/fuzz/plimsar_fuzz_$target" "$corpus" -runs=0 -timeout=10 \
+          -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts/$target-" 2> "$build_dir/$target.replay.log"; then
+      failed+=("$target")
+      tail -60 "$build_dir/$target.replay.log"
+    fi
+    echo "fuzz: $target: every property checked on the corpus in $(( $(date +%s) - replay_start )) s"
+  fi
 done
 
 printf '%-16s %12s %9s %9s %7s %7s %12s %6s\n' target executions "exec/s" "exec/cpu-s" cov ft corpus "MB"
