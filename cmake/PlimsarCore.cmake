@@ -82,6 +82,10 @@ if(PLIMSAR_SANITIZE MATCHES "fuzzer")
   set_source_files_properties(${PLIMSAR_JUCE_UNREACHED} PROPERTIES COMPILE_OPTIONS ${PLIMSAR_NO_COVERAGE_FLAGS})
   set(PLIMSAR_FUZZ_OWN_FLAGS -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   set_property(SOURCE ${PLIMSAR_SOURCES} APPEND PROPERTY COMPILE_OPTIONS ${PLIMSAR_FUZZ_OWN_FLAGS})
+  # The XML guard walks a text with the steps of JUCE's reader and compares its characters with the
+  # same tokens, so like JUCE's sources it counts coverage without tracing them: the tracing was a
+  # third of the guard's time, which every input of the state fuzzers pays.
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/framework/AlxXmlGuard.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 endif()
 
 # plimsar_own_code(<target>): applies the warning flags to every source of a target that is ours.
