@@ -32,7 +32,10 @@ AlxRealParameter::AlxRealParameter (AlxParameterSet* owner_, int id_, int hostIn
     }
     else
     {
+        // The real value of a parameter with values is its value's normalised position, as
+        // setValue keeps it: the same from the start as after the default is set again.
         valueIndex = domain->indexOf (initial);
+        realValue = domain->normalisedOf (initial);
         currentText = initial != nullptr ? initial->getText() : juce::String();
     }
 

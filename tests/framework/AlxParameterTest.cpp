@@ -83,6 +83,7 @@ TEST_F (ParameterFixture, startsAtTheDomainDefault)
     auto* p = add (0, general.getProbabilityDomain());
     EXPECT_EQ (p->getValue()->getText(), "1.00");
     EXPECT_EQ (p->getValueIndex(), 100);
+    EXPECT_FLOAT_EQ (p->getRealValue(), p->getValue()->getNormalised());
 
     auto* t = add (1, domains.tempo);
     EXPECT_EQ (t->getValue(), nullptr);
