@@ -28,27 +28,35 @@ namespace AlxFuzzHost
 
             bool matches() const
             {
-                for (auto& [parameter, value] : values)
-                    if (! (Value::of (*parameter) == value))
+                for (auto& entry : entries)
+                    if (stateOf (*entry.parameter, entry.continuous) != entry.state)
                         return false;
 
                 return true;
             }
 
         private:
-            struct Value
+            // What a parameter's state comes down to: the real value of a continuous one (its bits,
+            // so that a value that is not a number equals itself), the value index of one with
+            // values, whose real value follows the index (the value's normalised position). One
+            // reading per parameter, as each takes the parameter's lock.
+            struct Entry
             {
-                int index;
-                float real;
-
-                static Value of (const AlxParameter& p) { return { p.getValueIndex(), p.getRealValue() }; }
-
-                // Bitwise, so that a value that is not a number compares equal to itself.
-                bool operator== (const Value& other) const
-                {
-                    return index == other.index && std::memcmp (&real, &other.real, sizeof (real)) == 0;
-                }
+                const AlxParameter* parameter;
+                bool continuous;
+                std::uint32_t state;
             };
+
+            static std::uint32_t stateOf (const AlxParameter& p, bool continuous)
+            {
+                if (! continuous)
+                    return (std::uint32_t) p.getValueIndex();
+
+                const float real = p.getRealValue();
+                std::uint32_t bits;
+                std::memcpy (&bits, &real, sizeof (bits));
+                return bits;
+            }
 
             void add (const AlxModule& module, int program)
             {
@@ -62,13 +70,16 @@ namespace AlxFuzzHost
             void add (const AlxParameterSet& set)
             {
                 for (auto& p : set.getParameters())
-                    values.emplace_back (p.get(), Value::of (*p));
+                {
+                    const bool continuous = p->getDomain()->isContinuous();
+                    entries.push_back ({ p.get(), continuous, stateOf (*p, continuous) });
+                }
 
                 for (auto& subset : set.getSubsets())
                     add (*subset);
             }
 
-            std::vector<std::pair<const AlxParameter*, Value>> values;
+            std::vector<Entry> entries;
         };
 
         // Every parameter set's id as it stood when the processor was built. A document sets the id
