@@ -80,7 +80,14 @@ if(PLIMSAR_SANITIZE MATCHES "fuzzer")
   set_source_files_properties(${PLIMSAR_JUCE_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
   set(PLIMSAR_NO_COVERAGE_FLAGS -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
   set_source_files_properties(${PLIMSAR_JUCE_UNREACHED} PROPERTIES COMPILE_OPTIONS ${PLIMSAR_NO_COVERAGE_FLAGS})
-  set(PLIMSAR_FUZZ_OWN_FLAGS -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+  # The compiler reads the list through a copy whose name holds its digest: neither the build tool
+  # nor ccache look into the files a flag names, so an edited list under the same name would leave
+  # our code compiled with the old one.
+  set(PLIMSAR_COVERAGE_IGNORE ${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+  file(MD5 ${PLIMSAR_COVERAGE_IGNORE} PLIMSAR_COVERAGE_IGNORE_DIGEST)
+  set(PLIMSAR_COVERAGE_IGNORE_COPY ${CMAKE_BINARY_DIR}/coverage-ignore-${PLIMSAR_COVERAGE_IGNORE_DIGEST}.txt)
+  configure_file(${PLIMSAR_COVERAGE_IGNORE} ${PLIMSAR_COVERAGE_IGNORE_COPY} COPYONLY)
+  set(PLIMSAR_FUZZ_OWN_FLAGS -fsanitize-coverage-ignorelist=${PLIMSAR_COVERAGE_IGNORE_COPY})
   set_property(SOURCE ${PLIMSAR_SOURCES} APPEND PROPERTY COMPILE_OPTIONS ${PLIMSAR_FUZZ_OWN_FLAGS})
   # The XML guard walks a text with the steps of JUCE's reader and compares its characters with the
   # same tokens, so like JUCE's sources it counts coverage without tracing them: the tracing was a
