@@ -11,6 +11,7 @@ namespace
     // reader parse, the parsed tree must be no deeper than it counted.
     void checkGuard (const std::uint8_t* data, size_t size)
     {
+        const AlxFuzzHost::UncountedCoverage uncounted;
         const auto* text = reinterpret_cast<const char*> (data);
         const auto length = (size_t) (std::find (text, text + size, '\0') - text);
         const auto string = juce::String::fromUTF8 (text, (int) length);

@@ -5,10 +5,16 @@
 #include "framework/AlxMessagePump.h"
 #include "framework/AlxStateNames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
+
+// The ends of the section that holds the fuzzer's coverage counters, named by the linker.
+extern "C" std::uint8_t __start___sancov_cntrs[];
+extern "C" std::uint8_t __stop___sancov_cntrs[];
 
 namespace AlxFuzzHost
 {
@@ -204,6 +210,7 @@ namespace AlxFuzzHost
         // A bank is put back in steps: the modules' properties, what the bank holds besides the
         // programs, then each program whose values differ from their first state. The programs
         // come last because the step before puts back the value lists their values are counted in.
+        const UncountedCoverage uncounted;
         auto& h = host();
         auto& root = *processor().getRootModule();
         h.initialSetIds.restore();
@@ -238,8 +245,30 @@ namespace AlxFuzzHost
         AlxMessageLoop::deliverPending();
     }
 
+    namespace
+    {
+        // The counters as they stood before the uncounted code ran. Kept from one use to the next:
+        // allocated each time, a block this size costs the sanitizer a mapping of its own.
+        std::vector<std::uint8_t>& savedCounters()
+        {
+            static std::vector<std::uint8_t> counters;
+            return counters;
+        }
+    }
+
+    UncountedCoverage::UncountedCoverage()
+    {
+        savedCounters().assign (__start___sancov_cntrs, __stop___sancov_cntrs);
+    }
+
+    UncountedCoverage::~UncountedCoverage()
+    {
+        std::copy (savedCounters().begin(), savedCounters().end(), __start___sancov_cntrs);
+    }
+
     void requireRestoredBank()
     {
+        const UncountedCoverage uncounted;
         juce::MemoryBlock bank;
         processor().getRootModule()->saveBankChunk (bank);
         require (bank == host().initialBankChunk, "restoring puts back the bank the processor was built with");
@@ -311,6 +340,7 @@ namespace AlxFuzzHost
 
     void requireRoundTrip (int programIndex)
     {
+        const UncountedCoverage uncounted;
         auto& root = *processor().getRootModule();
         const bool bank = programIndex < 0;
         auto save = [&] (juce::MemoryBlock& chunk)

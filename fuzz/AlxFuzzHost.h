@@ -54,6 +54,22 @@ namespace AlxFuzzHost
     // and loading that again is checked here, for the bank (programIndex < 0) or one program.
     void requireRoundTrip (int programIndex);
 
+    // Keeps the coverage of the code that runs while it lives out of the input's. libFuzzer keeps
+    // every input that reaches code, or reaches it more often, than the inputs before it, and the
+    // checks of properties run code (writing documents out) that unchecked inputs never run: checked
+    // inputs were kept four to six times as often as others, and each of them costs its checks
+    // again whenever the corpus is run. Restoring the processor runs code whose paths say nothing
+    // about the input either. Both run under one; they do not nest.
+    class UncountedCoverage
+    {
+    public:
+        UncountedCoverage();
+        ~UncountedCoverage();
+
+        UncountedCoverage (const UncountedCoverage&) = delete;
+        UncountedCoverage& operator= (const UncountedCoverage&) = delete;
+    };
+
     // Whether the run of this input checks the properties that cost far more than reading it. Under
     // the sanitizers a round trip writes the whole bank (some 100 KB with every program written
     // out) twice and reads it once in 60 to 80 ms, and the check of the restored bank writes it
