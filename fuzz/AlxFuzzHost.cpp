@@ -328,8 +328,8 @@ namespace AlxFuzzHost
         // FNV-1a: every byte counts, and it costs nothing next to the input's reading. Its top
         // seven bits decide: the low ones depend on the low bits of each byte only, so inputs
         // that differ in the top bit of a byte (a mutation that often reaches new code in a
-        // reader of text) were checked or skipped together, and a corpus held four to seven times
-        // as many checked inputs as one in 128.
+        // reader of text) were checked or skipped together, and a corpus held nearly four times
+        // as many checked inputs as one in 128 (23 of 793).
         std::uint32_t hash = 2166136261u;
 
         for (size_t i = 0; i < size; ++i)
