@@ -75,10 +75,10 @@ for target in $targets; do
   # otherwise libFuzzer lists it every second and runs each input it wrote itself once more.
   started=$(date +%s)
   run_failed=0
+  limits=(-timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts/$target-")
   if ! /usr/bin/time -f "%U %S" -o "$build_dir/$target.cpu" "$build_dir/fuzz/plimsar_fuzz_$target" "$corpus" \
-        -max_total_time="$seconds" -runs="${PLIMSAR_FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -reload=0 \
-        -dict="$(dictionary_of "$target")" -artifact_prefix="$artifacts/$target-" -print_final_stats=1 \
-        2> "$build_dir/$target.log"; then
+        -max_total_time="$seconds" -runs="${PLIMSAR_FUZZ_RUNS:--1}" "${limits[@]}" -reload=0 \
+        -dict="$(dictionary_of "$target")" -print_final_stats=1 2> "$build_dir/$target.log"; then
     failed+=("$target")
     run_failed=1
     tail -60 "$build_dir/$target.log"
@@ -106,8 +106,8 @@ for target in $targets; do
   # input the run kept is checked here: each reached code no input before it did.
   if [ "$mode" != "--bench" ] && [ "$run_failed" = 0 ]; then
     replay_start=$(date +%s)
-    if ! PLIMSAR_FUZZ_CHECK_EVERY_INPUT=1 "$build_dir/fuzz/plimsar_fuzz_$target" "$corpus" -runs=0 -timeout=10 \
-          -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts/$target-" 2> "$build_dir/$target.replay.log"; then
+    if ! PLIMSAR_FUZZ_CHECK_EVERY_INPUT=1 "$build_dir/fuzz/plimsar_fuzz_$target" "$corpus" -runs=0 "${limits[@]}" \
+          2> "$build_dir/$target.replay.log"; then
       failed+=("$target")
       tail -60 "$build_dir/$target.replay.log"
     fi
