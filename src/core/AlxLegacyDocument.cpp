@@ -147,6 +147,12 @@ namespace
 
         std::map<int, juce::XmlElement*> modules { { rootId, root } };
 
+        // Each program's number as text, made once and shared by its `pgm` in every module.
+        std::vector<juce::String> programIds;
+
+        for (size_t k = 0; k < programCount; ++k)
+            programIds.emplace_back ((int) k);
+
         for (auto& slot : slots)
         {
             auto* parent = modules.at (slot.parentId);
@@ -181,10 +187,13 @@ namespace
             {
                 auto* pgms = addChild (*module, AlxStateNames::programs);
 
-                for (size_t k = 0; k < programCount; ++k)
+                // Built from the last program to the first, each put in front: appending walks the
+                // list of children to its end every time, some 8,000 steps per module.
+                for (size_t k = programCount; k-- > 0;)
                 {
-                    auto* pgm = addChild (*pgms, AlxStateNames::program);
-                    pgm->setAttribute (AlxStateNames::id, (int) k);
+                    auto* pgm = new juce::XmlElement (AlxStateNames::program);
+                    pgms->prependChildElement (pgm);
+                    pgm->setAttribute (AlxStateNames::id, programIds[k]);
                     addParameterSet (*pgm, k < programs.size() ? programs[k].entries : std::vector<Entry>(), slot.id);
                 }
             }
