@@ -56,10 +56,11 @@ namespace AlxFuzzHost
 
     // Keeps the coverage of the code that runs while it lives out of the input's. libFuzzer keeps
     // every input that reaches code, or reaches it more often, than the inputs before it, and the
-    // checks of properties run code (writing documents out) that unchecked inputs never run: checked
-    // inputs were kept seven times as often as others (39 of 670 where one in 128 gives 5), and
-    // each of them costs its checks again whenever the corpus is run. Restoring the processor runs code whose paths say nothing
-    // about the input either. Both run under one; they do not nest.
+    // checks of properties run code (writing documents out) that unchecked inputs never run:
+    // checked inputs were kept seven times as often as others (39 of 670 where one in 128 gives
+    // 5), and each of them costs its checks again whenever the corpus is run. Restoring the
+    // processor runs code whose paths say nothing about the input either. Both run under one;
+    // they do not nest.
     class UncountedCoverage
     {
     public:
